@@ -2,6 +2,24 @@
 
 #include "SqliteDatabase.h"
 
+#include <QRegularExpression>
+
+QString DatabaseAddress::shown() const
+{
+    if (engine == DatabaseEngine::SQLite)
+        return database;
+    // password=secret, password='sec ret' and postgresql://user:secret@host
+    static const QRegularExpression keyword(
+        QStringLiteral("(\\bpassword\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'|[^\\s&]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression uri(QStringLiteral("^(postgres(?:ql)?://[^:@/]*):[^@/]*@"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString text = database;
+    text.replace(keyword, QStringLiteral("\\1***"));
+    text.replace(uri, QStringLiteral("\\1:***@"));
+    return text;
+}
+
 std::unique_ptr<Database> Database::open(const DatabaseAddress& address, const QStringList& requiredTables,
                                          DbError* error)
 {

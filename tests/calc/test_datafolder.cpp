@@ -1,6 +1,7 @@
 // Which folder the programs keep their data in, and how the user's folder is
 // filled from the installed sample data without losing what the user has.
 #include "DataFolder.h"
+#include "DataLocation.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,42 @@ private slots:
         QCOMPARE(listing(program), programBefore);
         QCOMPARE(listing(user), expectedUser);
         QFile::setPermissions(program, readOnly | QFile::WriteOwner);
+    }
+
+    // frostpick.ini moves either database onto a server; messages never show
+    // a password.
+    void settings_data()
+    {
+        QTest::addColumn<QByteArray>("ini"); // null: no file
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("orders");
+
+        const QString nv = "file nv.mdb", order = "file order.mdb";
+        QTest::newRow("no file") << QByteArray() << nv << order;
+        QTest::newRow("other group") << QByteArray("[window]\nreference=host=a\n") << nv << order;
+        QTest::newRow("empty key") << QByteArray("[database]\nreference=\norders= \n") << nv << order;
+        QTest::newRow("both, one URI")
+            << QByteArray("[database]\nreference=postgresql://engineer:geheim@dbhost/frostpick\n"
+                          "orders=postgresql://engineer@dbhost/frostpick\n")
+            << "server postgresql://engineer:***@dbhost/frostpick"
+            << "server postgresql://engineer@dbhost/frostpick";
+        QTest::newRow("orders only, key words, several hosts")
+            << QByteArray("[database]\norders=host=a,b dbname=o password='x y' user=u\n") << nv
+            << "server host=a,b dbname=o password=*** user=u";
+    }
+    void settings()
+    {
+        QFETCH(QByteArray, ini);
+        QTemporaryDir folder;
+        if (!ini.isNull())
+            QVERIFY(put(folder.path(), "frostpick.ini", ini));
+        const auto shown = [&](const DatabaseAddress& address) {
+            const bool file = address.engine == DatabaseEngine::SQLite;
+            return (file ? "file " + QFileInfo(address.database).fileName() : "server " + address.shown());
+        };
+        const DataLocation location = DataLocation::folder(folder.path());
+        QTEST(shown(location.reference()), "reference");
+        QTEST(shown(location.orders()), "orders");
     }
 };
 
