@@ -5,20 +5,89 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+constexpr char Mask[] = "***";
+
+// The end of a value of a connection string that starts at from: quoted
+// parts (with \' and \\ inside) and unquoted characters up to a blank
+// outside quotes. A malformed value ('s3cr'et') runs on to that blank, an
+// unclosed quote to the end, so that no part of a password is ever shown.
+qsizetype valueEnd(const QString& text, qsizetype from)
+{
+    bool quoted = false;
+    qsizetype i = from;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\'))
+            ++i;
+        else if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c.isSpace())
+            break;
+    }
+    return qMin(i, text.size());
+}
+
+// key=value pairs, blanks allowed around '='.
+QString maskedKeywords(const QString& text)
+{
+    QString result;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype keyStart = i;
+        while (i < text.size() && !text.at(i).isSpace() && text.at(i) != QLatin1Char('='))
+            ++i;
+        const bool password =
+            QStringView(text).mid(keyStart, i - keyStart).compare(u"password", Qt::CaseInsensitive) == 0;
+        qsizetype valueStart = i;
+        while (valueStart < text.size() && text.at(valueStart).isSpace())
+            ++valueStart;
+        if (valueStart < text.size() && text.at(valueStart) == QLatin1Char('=')) {
+            ++valueStart;
+            while (valueStart < text.size() && text.at(valueStart).isSpace())
+                ++valueStart;
+            const qsizetype end = valueEnd(text, valueStart);
+            result += text.mid(keyStart, valueStart - keyStart) +
+                      (password ? QLatin1String(Mask) : text.mid(valueStart, end - valueStart));
+            i = end;
+        } else {
+            result += text.mid(keyStart, valueStart - keyStart);
+            i = valueStart;
+        }
+        while (i < text.size() && text.at(i).isSpace())
+            result += text.at(i++);
+    }
+    return result;
+}
+
+// postgresql://user:password@host/db?password=...: the user's part ends at
+// the first '@' or '/', as libpq reads it; a parameter at the next '&'.
+QString maskedUri(QString text, qsizetype schemeEnd)
+{
+    qsizetype at = schemeEnd;
+    while (at < text.size() && text.at(at) != QLatin1Char('@') && text.at(at) != QLatin1Char('/'))
+        ++at;
+    if (at < text.size() && text.at(at) == QLatin1Char('@')) {
+        const qsizetype colon = text.indexOf(QLatin1Char(':'), schemeEnd);
+        if (colon >= 0 && colon < at)
+            text.replace(colon + 1, at - colon - 1, QLatin1String(Mask));
+    }
+    static const QRegularExpression parameter(QStringLiteral("([?&]password=)[^&]*"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return text.replace(parameter, QStringLiteral("\\1") + QLatin1String(Mask));
+}
+
+} // namespace
+
 QString DatabaseAddress::shown() const
 {
     if (engine == DatabaseEngine::SQLite)
         return database;
-    // password=secret, password='sec ret' and postgresql://user:secret@host
-    static const QRegularExpression keyword(
-        QStringLiteral("(\\bpassword\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'|[^\\s&]*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression uri(QStringLiteral("^(postgres(?:ql)?://[^:@/]*):[^@/]*@"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    QString text = database;
-    text.replace(keyword, QStringLiteral("\\1***"));
-    text.replace(uri, QStringLiteral("\\1:***@"));
-    return text;
+    static const QRegularExpression scheme(QStringLiteral("^\\s*postgres(?:ql)?://"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch uri = scheme.match(database);
+    return uri.hasMatch() ? maskedUri(database, uri.capturedEnd()) : maskedKeywords(database);
 }
 
 std::unique_ptr<Database> Database::open(const DatabaseAddress& address, const QStringList& requiredTables,
@@ -26,9 +95,21 @@ std::unique_ptr<Database> Database::open(const DatabaseAddress& address, const Q
 {
     switch (address.engine) {
     case DatabaseEngine::SQLite:
-        return SqliteDatabase::open(address.database, requiredTables, error);
+        return SqliteDatabase::open(address.database, requiredTables, false, error);
     case DatabaseEngine::PostgreSQL:
-        return PostgresDatabase::open(address, requiredTables, error);
+        return PostgresDatabase::open(address, requiredTables, false, error);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Database> Database::openReadOnly(const DatabaseAddress& address,
+                                                 const QStringList& requiredTables, DbError* error)
+{
+    switch (address.engine) {
+    case DatabaseEngine::SQLite:
+        return SqliteDatabase::open(address.database, requiredTables, true, error);
+    case DatabaseEngine::PostgreSQL:
+        return PostgresDatabase::open(address, requiredTables, true, error);
     }
     return nullptr;
 }
@@ -42,6 +123,11 @@ bool Database::create(const DatabaseAddress& address, const QStringList& scriptF
         return PostgresDatabase::create(address, scriptFiles, error);
     }
     return false;
+}
+
+bool Database::checkAddress(const DatabaseAddress& address, DbError* error)
+{
+    return address.engine == DatabaseEngine::SQLite || PostgresDatabase::checkAddress(address, error);
 }
 
 std::optional<qint64> Database::peekCount(const DatabaseAddress& address, const QString& sql)

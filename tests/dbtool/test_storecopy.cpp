@@ -142,7 +142,7 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("replace");
-        QTest::addColumn<QString>("trap"); // a statement run on the target first
+        QTest::addColumn<QString>("trap"); // statements run on the target first, apart by |
         QTest::addColumn<int>("status");
         QTest::addRow("new reference file") << "nv.mdb"
                                             << "none" << false << "" << int(StatusOk);
@@ -159,6 +159,13 @@ private slots:
                                            << "CREATE TRIGGER trap BEFORE INSERT ON data WHEN NEW.pkey = 300 "
                                               "BEGIN SELECT RAISE(ABORT, 'trap'); END"
                                            << int(StatusRefused);
+        // Product is read by column position: a store arranged otherwise is refused.
+        QTest::addRow("Product arranged otherwise")
+            << "nv.mdb"
+            << "empty" << false
+            << "ALTER TABLE Product RENAME text_en TO x|ALTER TABLE Product RENAME text_ru TO text_en|"
+               "ALTER TABLE Product RENAME x TO text_ru"
+            << int(StatusRefused);
     }
     void copyIntoTarget()
     {
@@ -177,10 +184,14 @@ private slots:
                               : TestDatabases::createSampleOrders(to, Files));
         if (!trap.isEmpty()) {
             auto db = Database::open(DatabaseAddress::file(to), {});
-            QVERIFY(db && db->execute(trap));
+            for (const QString& statement : trap.split(QLatin1Char('|')))
+                QVERIFY(db && db->execute(statement));
         }
         const QStringList tables = tablesOf(source);
         const QStringList before = dump(to, tables);
+        QFile sourceFile(path(source));
+        QVERIFY(sourceFile.open(QIODevice::ReadOnly));
+        const QByteArray sourceBytes = sourceFile.readAll();
         QStringList lines;
         const ToolOutcome outcome =
             copyStore(path(source), to, {replace, {}}, {[&](const QString& line) { lines << line; }, {}});
@@ -189,6 +200,7 @@ private slots:
         // One line per table, then the count check's.
         QVERIFY(status != StatusOk || lines.value(tables.size()).startsWith(QLatin1String("check: ")));
         QCOMPARE(QFileInfo::exists(to), target != QLatin1String("none") || status == StatusOk);
+        QVERIFY(sourceFile.seek(0) && sourceFile.readAll() == sourceBytes); // not even its journal mode
     }
 
     void exitStatuses_data()
@@ -202,6 +214,10 @@ private slots:
         QTest::addRow("bad store") << QStringList{"copy", "--store", "x", "a", "b"} << 2
                                    << "reference or orders";
         QTest::addRow("init a file") << QStringList{"init", "nv.mdb"} << 2 << "no postgresql:// URI";
+        QTest::addRow("malformed URI")
+            << QStringList{"copy", "nv.mdb", "postgresql://[bad"} << 2 << "postgresql://[bad";
+        QTest::addRow("malformed password")
+            << QStringList{"copy", "nv.mdb", "host=/x password='secret'secret'"} << 2 << "password=***";
         QTest::addRow("missing source") << QStringList{"copy", "missing.mdb", "x.mdb"} << 1 << "missing.mdb";
         QTest::addRow("server unreachable")
             << QStringList{"copy", "nv.mdb", "host=/nonexistent port=1 dbname=x password=secret"} << 1
@@ -227,6 +243,32 @@ private slots:
         QCOMPARE(run.exitCode, status);
         QVERIFY2((run.out + run.err).contains(said), qPrintable(run.out + run.err));
         QVERIFY(!run.err.contains(QLatin1String("secret")));
+    }
+
+    // Every message masks a password however it is written.
+    void passwordsMasked_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("plain") << "host=h password=secret dbname=x"
+                               << "host=h password=*** dbname=x";
+        QTest::addRow("quoted, escaped, blank") << R"(host=/x port=1 password='ab\'cd ef' dbname=x)"
+                                                << "host=/x port=1 password=*** dbname=x";
+        QTest::addRow("malformed quotes") << "password='s3cr'et' dbname=x"
+                                          << "password=***";
+        QTest::addRow("unclosed quote") << "dbname=x password='sec ret"
+                                        << "dbname=x password=***";
+        QTest::addRow("URI user") << "postgresql://eng:s3cr%40t@dbhost:5432/frostpick"
+                                  << "postgresql://eng:***@dbhost:5432/frostpick";
+        QTest::addRow("URI parameter") << "POSTGRES://dbhost/f?sslmode=require&password=secret&user=eng"
+                                       << "POSTGRES://dbhost/f?sslmode=require&password=***&user=eng";
+        QTest::addRow("service") << "service=office"
+                                 << "service=office";
+    }
+    void passwordsMasked()
+    {
+        QFETCH(QString, address);
+        QTEST(DatabaseAddress::server(address).shown(), "shown");
     }
 
     // Killed while writing a large table, the copy leaves no new target
