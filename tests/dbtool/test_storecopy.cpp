@@ -232,6 +232,8 @@ private slots:
         QTest::addRow("server unreachable")
             << QStringList{"copy", "nv.mdb", "host=/nonexistent port=1 dbname=x password=secret"} << 1
             << "/nonexistent";
+        QTest::addRow("server unreachable, URI as dbname")
+            << QStringList{"copy", "nv.mdb", "dbname=postgresql://u:secret@127.0.0.1:1/x"} << 1 << "u:***@";
         QTest::addRow("target holds rows") << QStringList{"copy", "order.mdb", "big.mdb"} << 3 << "--replace";
         QTest::addRow("no common store")
             << QStringList{"copy", "nv.mdb", "order.mdb"} << 4 << "no store in common";
@@ -276,6 +278,10 @@ private slots:
                                   << "postgresql://eng:***@dbhost:5432/frostpick";
         QTest::addRow("URI parameter") << "POSTGRES://dbhost/f?sslmode=require&password=secret&user=eng"
                                        << "POSTGRES://dbhost/f?sslmode=require&password=***&user=eng";
+        QTest::addRow("URI as dbname") << "dbname=postgresql://user:SECRET@host/db port=1"
+                                       << "dbname=postgresql://user:***@host/db port=1";
+        QTest::addRow("keywords as quoted dbname") << "dbname='host=h password=secret' user=u"
+                                                   << "dbname='host=h password=***' user=u";
         QTest::addRow("service") << "service=office"
                                  << "service=office";
     }
